@@ -1,0 +1,173 @@
+#include "QtFlies.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QSettings>
+#include <QTime>
+
+#include <cstdlib>
+
+namespace {
+
+// rand() reduced to [0, iBound). An empty frame buffer or a spread of 0
+// gives a bound of 0, which is taken as 1: everything lands on 0.
+int randomBelow(int iBound)
+{
+    return rand() % qMax(iBound, 1);
+}
+
+// One term of a target's offset from the centre, between 0 and iSpread - 1
+// and more often near 0; the dividend is drawn before its bound.
+int scatter(int iSpread)
+{
+    const int iDividend = rand();
+    return iDividend % (randomBelow(iSpread) + 1);
+}
+
+// The share of the way covered after _iStep of _iSteps, squared. Widened so
+// that no frame-buffer size can overflow the product.
+int eased(int iFrom, int iTo, int iStep, int iSteps)
+{
+    const qint64 iDone = qint64(iTo - iFrom) * iStep * iStep / (qint64(iSteps) * iSteps);
+    return iFrom + int(iDone);
+}
+
+} // namespace
+
+QtFly::QtFly(QImage* _pImage)
+    : pImage(_pImage)
+{
+    randomize();
+}
+
+void QtFly::randomize()
+{
+    const int iW = pImage->width();
+    const int iH = pImage->height();
+    iX0 = randomBelow(iW);
+    iY0 = randomBelow(iH);
+    iY1 = randomBelow(iH);
+    iX1 = randomBelow(iW);
+}
+
+void QtFly::draw(const QColor& _cColor, const int& _iStep, const int& _iSteps)
+{
+    const int iW = pImage->width();
+    const int iH = pImage->height();
+    const int iY = eased(iY0, iY1, _iStep, _iSteps);
+    if (iY < 0 || iY >= iH)
+        return;
+    const int iX = eased(iX0, iX1, _iStep, _iSteps);
+    if (iX < 0 || iX >= iW)
+        return;
+    reinterpret_cast<QRgb*>(pImage->scanLine(iY))[iX] = _cColor.rgb();
+}
+
+void QtFly::setTarget(const int& _iX, const int& _iY)
+{
+    iX1 = _iX;
+    iY1 = _iY;
+}
+
+void QtFly::arrive()
+{
+    iX0 = iX1;
+    iY0 = iY1;
+}
+
+QtFlies::QtFlies(QWidget* parent)
+    : QtWidget(parent),
+      iSteps(25),
+      sFile(QCoreApplication::applicationDirPath() + "/Pelko.ini"),
+      iStep(0),
+      cColor(Qt::green)
+{
+    srand(QTime::currentTime().msecsSinceStartOfDay());
+    loadSettings();
+}
+
+QtFlies::~QtFlies()
+{
+    qDeleteAll(vFlies);
+}
+
+int QtFlies::count() const
+{
+    return int(vFlies.size());
+}
+
+QColor QtFlies::color() const
+{
+    return cColor;
+}
+
+void QtFlies::setColor(const QColor& _cColor)
+{
+    cColor = _cColor;
+}
+
+void QtFlies::setFlies(const int& _iCount)
+{
+    qDeleteAll(vFlies);
+    vFlies.resize(size_t(qBound(0, _iCount, iMaxFlies)));
+    for (QtFly*& pFly : vFlies)
+        pFly = new QtFly(pImage);
+}
+
+void QtFlies::loadSettings()
+{
+    if (!QFile::exists(sFile)) {
+        setFlies(1000);
+        return;
+    }
+    QSettings settings(sFile, QSettings::IniFormat);
+    cColor = QColor(settings.value("Color").toString());
+    setFlies(settings.value("Fly").toInt());
+}
+
+void QtFlies::saveSettings()
+{
+    QSettings settings(sFile, QSettings::IniFormat);
+    settings.setValue("Color", QVariant(cColor));
+    settings.setValue("Fly", count());
+}
+
+void QtFlies::newTargets()
+{
+    const int iW = pImage->width();
+    const int iH = pImage->height();
+    const int iSpread = (iW + iH) / 20;
+    const int iCx = randomBelow(iW);
+    const int iCy = randomBelow(iH);
+    for (QtFly* pFly : vFlies) {
+        // y is worked out before x, each term in its own statement so the
+        // draws keep their order.
+        int iTy = iCy - scatter(iSpread);
+        iTy += scatter(iSpread);
+        int iTx = iCx - scatter(iSpread);
+        iTx += scatter(iSpread);
+        pFly->setTarget(iTx, iTy);
+    }
+}
+
+void QtFlies::animate()
+{
+    pImage->fill(Qt::black);
+    for (QtFly* pFly : vFlies)
+        pFly->draw(cColor, iStep, iSteps);
+    iStep = (iStep + 1) % iSteps;
+    if (iStep == 0) {
+        for (QtFly* pFly : vFlies)
+            pFly->arrive();
+        newTargets();
+    }
+    emit drawEvent(pImage);
+}
+
+void QtFlies::resizeEvent(QResizeEvent* _pEvent)
+{
+    QtWidget::resizeEvent(_pEvent);
+    for (QtFly* pFly : vFlies)
+        pFly->randomize();
+}

@@ -1,0 +1,64 @@
+#ifndef QTFLIES_H
+#define QTFLIES_H
+
+#include "QtWidget.h"
+
+#include <QColor>
+#include <QString>
+
+#include <vector>
+
+// One fly: a pixel that travels from its start to its target, speeding up.
+class QtFly
+{
+public:
+    explicit QtFly(QImage* _pImage);
+
+    void randomize();
+    void draw(const QColor& _cColor, const int& _iStep, const int& _iSteps);
+    void setTarget(const int& _iX, const int& _iY);
+    void arrive();
+
+private:
+    int iX0;
+    int iX1;
+    int iY0;
+    int iY1;
+    QImage* pImage;
+};
+
+// The swarm: every flight takes iSteps ticks, then the flies gather around
+// a new random centre. Colour and count come from Pelko.ini.
+class QtFlies : public QtWidget
+{
+    Q_OBJECT
+
+public:
+    explicit QtFlies(QWidget* parent);
+    ~QtFlies() override;
+
+    int count() const;
+    QColor color() const;
+    void setColor(const QColor& _cColor);
+    void setFlies(const int& _iCount);
+    void saveSettings();
+
+    // A hand-edited "Fly" beyond this is read as this many flies.
+    static constexpr int iMaxFlies = 100000;
+
+protected:
+    void resizeEvent(QResizeEvent* _pEvent) override;
+    void animate() override;
+
+private:
+    void loadSettings();
+    void newTargets();
+
+    int iSteps;
+    QString sFile;
+    int iStep;
+    QColor cColor;
+    std::vector<QtFly*> vFlies;
+};
+
+#endif

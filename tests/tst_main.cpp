@@ -1,0 +1,129 @@
+// main() itself, compiled in as pelkoMain, run once per case with its own
+// QApplication. What happens inside its event loop is looked at from a
+// function queued when the application object is built.
+#include "platform_fake.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTest>
+
+#include <functional>
+
+int pelkoMain(int argc, char** argv);
+
+namespace {
+
+std::function<void()> inLoop;
+
+void queueInLoop()
+{
+    if (inLoop)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), inLoop, Qt::QueuedConnection);
+}
+
+int runMain(const QStringList& arguments)
+{
+    QList<QByteArray> storage{"Pelko.scr"};
+    for (const QString& argument : arguments)
+        storage << argument.toLocal8Bit();
+    std::vector<char*> argv;
+    for (QByteArray& argument : storage)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int argc = int(storage.size());
+    return pelkoMain(argc, argv.data());
+}
+
+QStringList visibleWindows()
+{
+    QStringList names;
+    for (QWidget* pWidget : QApplication::topLevelWidgets())
+        if (pWidget->isVisible())
+            names << pWidget->metaObject()->className();
+    return names;
+}
+
+} // namespace
+
+class TestMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qAddPreRoutine(queueInLoop); }
+    void init() { FakePlatform::reset(); }
+    void cleanup() { inLoop = nullptr; }
+
+    void mode_data();
+    void mode();
+    void fullScreenLifecycle();
+};
+
+void TestMain::mode_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("full screen") << QStringList{"/s"} << "Pelko1F";
+    QTest::newRow("capital S") << QStringList{"/S"} << "Pelko1F";
+    QTest::newRow("more after it") << QStringList{"/s", "/p", "12"} << "Pelko1F";
+    QTest::newRow("Qt's options first") << QStringList{"-platform", "offscreen", "/s"} << "Pelko1F";
+}
+
+void TestMain::mode()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, window);
+    QStringList seen;
+    inLoop = [&seen] {
+        QCOMPARE(QCoreApplication::applicationName(), QString("Pelko Qt"));
+        seen = visibleWindows();
+        QCoreApplication::quit();
+    };
+    QCOMPARE(runMain(arguments), 0);
+    QVERIFY(!seen.isEmpty());
+    for (const QString& name : seen)
+        QCOMPARE(name, window);
+}
+
+// Windows built and announced before the loop, one per screen in place,
+// and after it each announcement lowered before its window goes, the last
+// window first.
+void TestMain::fullScreenLifecycle()
+{
+    std::vector<std::string>& log = FakePlatform::log();
+    int iScreens = 0;
+    inLoop = [&] {
+        log.push_back("loop");
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        iScreens = screens.size();
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QWidget* pFirst = nullptr;
+        for (QWidget* pWindow : windows) {
+            QVERIFY(pWindow->isFullScreen());
+            int j = 0;
+            while (j < iScreens && screens.at(j)->geometry() != pWindow->geometry())
+                ++j;
+            QVERIFY2(j < iScreens, "a window off every screen");
+            QObject::connect(pWindow, &QObject::destroyed,
+                             [&log, j] { log.push_back("destroyed " + std::to_string(j)); });
+            pFirst = j == 0 ? pWindow : pFirst;
+        }
+        QCOMPARE(windows.size(), iScreens);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&log] { log.push_back("loop ended"); });
+        QTest::keyClick(pFirst, Qt::Key_Space);
+    };
+    QCOMPARE(runMain({"/s"}), 0);
+
+    std::vector<std::string> expected(size_t(iScreens), "running 1");
+    expected.push_back("loop");
+    expected.push_back("loop ended");
+    for (int j = iScreens - 1; j >= 0; --j) {
+        expected.push_back("running 0");
+        expected.push_back("destroyed " + std::to_string(j));
+    }
+    QCOMPARE(log, expected);
+}
+
+QTEST_APPLESS_MAIN(TestMain)
+#include "tst_main.moc"

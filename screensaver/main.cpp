@@ -1,4 +1,5 @@
 #include "Pelko1F.h"
+#include "Pelko2F.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
@@ -26,6 +27,16 @@ static int runFullScreen()
 
 QT_WARNING_POP
 
+// The host's handle follows "/p" in decimal. Text that is no signed 32-bit
+// decimal, or no argument at all, gives 0, which names no window.
+static int runPreview(const QStringList& lArguments)
+{
+    const HWND hHost = Platform::handleFromInt(lArguments.value(2).toInt(nullptr, 10));
+    Pelko2F window(hHost, nullptr);
+    window.show();
+    return QApplication::exec();
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -35,5 +46,7 @@ int main(int argc, char** argv)
 
     if (sMode == "/s")
         return runFullScreen();
+    if (sMode == "/p")
+        return runPreview(lArguments);
     return 0;
 }

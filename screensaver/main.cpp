@@ -1,5 +1,6 @@
 #include "Pelko1F.h"
 #include "Pelko2F.h"
+#include "Pelko3F.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
@@ -37,6 +38,14 @@ static int runPreview(const QStringList& lArguments)
     return QApplication::exec();
 }
 
+static int runSettings()
+{
+    // Modeless: the loop ends when OK, Cancel or Esc hides the last window.
+    Pelko3F dialog(nullptr);
+    dialog.show();
+    return QApplication::exec();
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -48,5 +57,5 @@ int main(int argc, char** argv)
         return runFullScreen();
     if (sMode == "/p")
         return runPreview(lArguments);
-    return 0;
+    return runSettings();
 }

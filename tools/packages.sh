@@ -21,4 +21,4 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qtbase5-dev libqt5x11extras5-de
 # What the tests need besides: X servers and input for the end-to-end tests,
 # the benchmark library, and the Windows cross tools with wine.
 TEST_PACKAGES=(xvfb xauth xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils xdotool
-               libbenchmark-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64)
+               qtbase5-private-dev libbenchmark-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64)

@@ -99,6 +99,27 @@ void floorStep(benchmark::State& state)
     }
 }
 
+// The floor again, cleared by Qt's own fill (which the swarm uses) rather
+// than by hand: it shows how much of the floor is the clearing itself.
+void floorQtFill(benchmark::State& state)
+{
+    QImage image(iWidth, iHeight, QImage::Format_ARGB32);
+    std::vector<size_t> vPlaces(iFlies);
+    std::mt19937 generator(1);
+    std::uniform_int_distribution<size_t> place(0, size_t(iWidth) * iHeight - 1);
+    for (size_t& iPlace : vPlaces)
+        iPlace = place(generator);
+
+    quint32* pPixels = reinterpret_cast<quint32*>(image.bits());
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        for (const size_t iPlace : vPlaces)
+            pPixels[iPlace] = 0xFF00FF00u;
+        benchmark::DoNotOptimize(pPixels);
+        benchmark::ClobberMemory();
+    }
+}
+
 // The console report, plus the median of each benchmark kept by name.
 class MedianReporter : public benchmark::ConsoleReporter
 {
@@ -179,6 +200,10 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMicrosecond)->MinTime(0.2)
         ->Repetitions(iRepetitions)->ReportAggregatesOnly(true);
 
+    benchmark::RegisterBenchmark("floor-qtfill", floorQtFill)
+        ->Unit(benchmark::kMicrosecond)->MinTime(0.2)
+        ->Repetitions(iRepetitions)->ReportAggregatesOnly(true);
+
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -186,11 +211,14 @@ int main(int argc, char** argv)
     const double fStep = reporter.median("animate/step");
     const double fFlight = reporter.median("animate/flight");
     const double fFloor = reporter.median("floor");
+    const double fQtFill = reporter.median("floor-qtfill");
     std::printf("\nmedians, per step, %dx%d, %d flies:\n", iWidth, iHeight, iFlies);
     std::printf("  animate/step   (clear and plot, no retargeting): %9.1f us\n", fStep);
     std::printf("  animate/flight (25 steps incl. retargeting) / 25: %9.1f us\n",
                 fFlight > 0.0 ? fFlight / iFlight : -1.0);
     std::printf("  floor          (clear and plot by hand):         %9.1f us\n", fFloor);
+    std::printf("  floor-qtfill   (QImage::fill, plot by hand):     %9.1f us\n", fQtFill);
+    printRatio("animate/floor-qtfill", fStep, fQtFill);
     printRatio("animate/flight per step/floor", fFlight > 0.0 ? fFlight / iFlight : -1.0, fFloor);
     printRatio("animate/floor", fStep, fFloor);
     return 0;

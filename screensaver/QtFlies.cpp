@@ -51,17 +51,27 @@ void QtFly::randomize()
     iX1 = randomBelow(iW);
 }
 
+QtFly::Frame QtFly::frame(QImage* _pImage, const QColor& _cColor)
+{
+    return Frame{_pImage->bits(), _pImage->bytesPerLine(), _pImage->width(), _pImage->height(),
+                 _cColor.rgb()};
+}
+
 void QtFly::draw(const QColor& _cColor, const int& _iStep, const int& _iSteps)
 {
-    const int iW = pImage->width();
-    const int iH = pImage->height();
+    draw(frame(pImage, _cColor), _iStep, _iSteps);
+}
+
+void QtFly::draw(const Frame& _frame, const int& _iStep, const int& _iSteps)
+{
     const int iY = eased(iY0, iY1, _iStep, _iSteps);
-    if (iY < 0 || iY >= iH)
+    if (iY < 0 || iY >= _frame.iHeight)
         return;
     const int iX = eased(iX0, iX1, _iStep, _iSteps);
-    if (iX < 0 || iX >= iW)
+    if (iX < 0 || iX >= _frame.iWidth)
         return;
-    reinterpret_cast<QRgb*>(pImage->scanLine(iY))[iX] = _cColor.rgb();
+    // Row iY, as scanLine(iY) gives it.
+    reinterpret_cast<QRgb*>(_frame.pBits + iY * _frame.iStride)[iX] = _frame.iColor;
 }
 
 void QtFly::setTarget(const int& _iX, const int& _iY)
@@ -154,8 +164,9 @@ void QtFlies::newTargets()
 void QtFlies::animate()
 {
     pImage->fill(Qt::black);
+    const QtFly::Frame frame = QtFly::frame(pImage, cColor);
     for (QtFly* pFly : vFlies)
-        pFly->draw(cColor, iStep, iSteps);
+        pFly->draw(frame, iStep, iSteps);
     iStep = (iStep + 1) % iSteps;
     if (iStep == 0) {
         for (QtFly* pFly : vFlies)

@@ -4,6 +4,7 @@
 #include "QtWidget.h"
 
 #include <QColor>
+#include <QRgb>
 #include <QString>
 
 #include <vector>
@@ -14,8 +15,21 @@ class QtFly
 public:
     explicit QtFly(QImage* _pImage);
 
+    // What plotting needs of the frame buffer and the colour: the swarm
+    // takes it once per frame instead of asking Qt again for every fly.
+    struct Frame
+    {
+        uchar* pBits;
+        qsizetype iStride;
+        int iWidth;
+        int iHeight;
+        QRgb iColor;
+    };
+    static Frame frame(QImage* _pImage, const QColor& _cColor);
+
     void randomize();
     void draw(const QColor& _cColor, const int& _iStep, const int& _iSteps);
+    void draw(const Frame& _frame, const int& _iStep, const int& _iSteps);
     void setTarget(const int& _iX, const int& _iY);
     void arrive();
 

@@ -132,7 +132,8 @@ QString readDisplayNumber(int iFd)
 } // namespace
 
 XServer::XServer(Layout layout)
-    : previousDisplay(qgetenv("DISPLAY")),
+    : dir(QDir::tempPath() + "/pelko-xserver-XXXXXX"),
+      previousDisplay(qgetenv("DISPLAY")),
       pid(-1)
 {
     // Qt clients of the test (and Pelko.scr) must use this server even

@@ -257,6 +257,7 @@ void XServer::stop()
         }
         pid = -1;
     }
+    sDisplay.clear();
     if (previousDisplay.isNull())
         qunsetenv("DISPLAY");
     else

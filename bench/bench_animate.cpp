@@ -161,7 +161,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
-    // Repetitions of the three benchmarks interleaved at random, so that a
+    // Repetitions of the benchmarks interleaved at random, so that a
     // busy spell on the machine weighs on both sides of the ratio. Given
     // first, so that the command line can still turn it off.
     std::vector<char*> vArguments(argv, argv + argc);
@@ -199,7 +199,6 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("floor", floorStep)
         ->Unit(benchmark::kMicrosecond)->MinTime(0.2)
         ->Repetitions(iRepetitions)->ReportAggregatesOnly(true);
-
     benchmark::RegisterBenchmark("floor-qtfill", floorQtFill)
         ->Unit(benchmark::kMicrosecond)->MinTime(0.2)
         ->Repetitions(iRepetitions)->ReportAggregatesOnly(true);

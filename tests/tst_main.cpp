@@ -2,6 +2,7 @@
 // QApplication. What happens inside its event loop is looked at from a
 // function queued when the application object is built.
 #include "platform_fake.h"
+#include "xserver.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -114,6 +115,8 @@ void TestMain::fullScreenLifecycle()
         QTest::keyClick(pFirst, Qt::Key_Space);
     };
     QCOMPARE(runMain({"/s"}), 0);
+    if (qEnvironmentVariableIsSet("PELKO_TWO_MONITORS"))
+        QCOMPARE(iScreens, 2);
 
     std::vector<std::string> expected(size_t(iScreens), "running 1");
     expected.push_back("loop");
@@ -125,5 +128,16 @@ void TestMain::fullScreenLifecycle()
     QCOMPARE(log, expected);
 }
 
-QTEST_APPLESS_MAIN(TestMain)
+// Run once headless, and once on a private X server with two monitors.
+int main(int argc, char** argv)
+{
+    std::unique_ptr<XServer> server;
+    if (qEnvironmentVariableIsSet("PELKO_TWO_MONITORS")) {
+        server.reset(new XServer(XServer::TwoMonitors));
+        if (!server->isRunning())
+            qFatal("No private X server could be started");
+    }
+    TestMain test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_main.moc"

@@ -59,17 +59,6 @@ namespace {
 const QRgb rgbGreen = 0xff00ff00;  // Qt's green, the default fly colour
 const QRgb rgbBlack = 0xff000000;
 
-bool waitFor(const std::function<bool()>& isDone, int iMs = 5000)
-{
-    QDeadlineTimer deadline(iMs);
-    while (!isDone()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
-
 // Real input through the X server's test extension.
 void xdotool(const QStringList& lArguments)
 {
@@ -86,15 +75,6 @@ QList<QByteArray> xErrors(QProcess* pProcess)
         if (line.contains("XCB error"))
             errors << line;
     return errors;
-}
-
-int countPixels(const QImage& image, QRgb rgb)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += image.pixel(x, y) == rgb;
-    return n;
 }
 
 } // namespace

@@ -47,17 +47,6 @@ const QRgb rgbGreen = 0xff00ff00;  // Qt's green, the default fly colour
 const QRgb rgbRed = 0xffff0000;
 const QRgb rgbWhite = 0xffffffff;
 
-bool waitFor(const std::function<bool()>& isDone, int iMs = 5000)
-{
-    QDeadlineTimer deadline(iMs);
-    while (!isDone()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
-
 QByteArray xdotoolOutput(const QStringList& lArguments)
 {
     QProcess process;
@@ -80,15 +69,6 @@ QImage grab(const QRect& rect)
         ->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
-}
-
-int countPixels(const QImage& image, QRgb rgb)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += image.pixel(x, y) == rgb;
-    return n;
 }
 
 } // namespace

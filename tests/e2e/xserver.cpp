@@ -272,3 +272,23 @@ QString copyPelko(const QString& dir)
         return QString();
     return sCopy;
 }
+
+bool waitFor(const std::function<bool()>& isDone, int iMs)
+{
+    QDeadlineTimer deadline(iMs);
+    while (!isDone()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+int countPixels(const QImage& image, QRgb rgb)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == rgb;
+    return n;
+}

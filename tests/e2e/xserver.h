@@ -3,11 +3,14 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/types.h>
+
+#include <functional>
 
 // A private X server for one test binary; DISPLAY points at it while it runs.
 // OneScreen is Xvfb at 1024x768; TwoMonitors is one X screen with two RandR
@@ -55,6 +58,12 @@ private:
         QTEST_SET_MAIN_SOURCE_PATH \
         return QTest::qExec(&tc, argc, argv); \
     }
+
+// Polls isDone every 50 ms for up to iMs; false if it never came true.
+bool waitFor(const std::function<bool()>& isDone, int iMs = 5000);
+
+// How many pixels of image are exactly rgb.
+int countPixels(const QImage& image, QRgb rgb);
 
 // Copies the real Pelko.scr into dir (so its Pelko.ini beside it is private to the test) and returns the copy's path.
 QString copyPelko(const QString& dir);

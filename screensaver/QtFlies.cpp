@@ -120,7 +120,8 @@ void QtFlies::setColor(const QColor& _cColor)
 void QtFlies::setFlies(const int& _iCount)
 {
     qDeleteAll(vFlies);
-    vFlies.resize(size_t(qBound(0, _iCount, iMaxFlies)));
+    // Emptied before refilling, so no entry ever points at a deleted fly.
+    vFlies.assign(size_t(qBound(0, _iCount, iMaxFlies)), nullptr);
     for (QtFly*& pFly : vFlies)
         pFly = new QtFly(pImage);
 }

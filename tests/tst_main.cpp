@@ -69,6 +69,12 @@ void TestMain::mode_data()
     QTest::newRow("capital S") << QStringList{"/S"} << "Pelko1F";
     QTest::newRow("more after it") << QStringList{"/s", "/p", "12"} << "Pelko1F";
     QTest::newRow("Qt's options first") << QStringList{"-platform", "offscreen", "/s"} << "Pelko1F";
+    QTest::newRow("preview") << QStringList{"/p", "0"} << "Pelko2F";
+    QTest::newRow("preview, no handle") << QStringList{"/P"} << "Pelko2F";
+    QTest::newRow("no argument") << QStringList{} << "Pelko3F";
+    QTest::newRow("configure request") << QStringList{"/c:1234"} << "Pelko3F";
+    QTest::newRow("only begins with /s") << QStringList{"/s:123"} << "Pelko3F";
+    QTest::newRow("empty first argument") << QStringList{""} << "Pelko3F";
 }
 
 void TestMain::mode()

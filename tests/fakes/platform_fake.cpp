@@ -42,7 +42,8 @@ bool Platform::clientRect(HWND hWindow, Rect* pRect)
 
 Platform::Message Platform::classify(const void* pMessage)
 {
-    if (!pMessage)
+    const auto* pFake = static_cast<const FakePlatform::FakeMessage*>(pMessage);
+    if (!pFake || pFake->uMark != FakePlatform::FakeMessage::uFakeMark)
         return MessageOther;
-    return static_cast<const FakePlatform::FakeMessage*>(pMessage)->kind;
+    return pFake->kind;
 }

@@ -18,10 +18,13 @@ std::vector<std::string>& log();
 extern HWND hHost;
 extern Platform::Rect hostRect;
 
-// A native message as the fake's classify reads it.
+// A native message as the fake's classify reads it. On a real X server Qt
+// hands over real events too; without the mark they count as other.
 struct FakeMessage
 {
     Platform::Message kind;
+    unsigned uMark = uFakeMark;
+    static constexpr unsigned uFakeMark = 0x466b4d73;
 };
 
 void reset();

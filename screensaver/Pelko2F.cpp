@@ -6,24 +6,20 @@
 Pelko2F::Pelko2F(const HWND& host, QWidget* parent)
     : QtFlies(parent)
 {
-    const HWND hHost = host;
     // winId() creates the native window now, while the widget is hidden.
-    const HWND hWindow = HWND(winId());
-    Platform::setParent(hWindow, hHost);
+    Platform::setParent(HWND(winId()), host);
 
     // A host that names no window leaves a top-level window two logical
     // inches square at the origin.
     const QSize hint = minimumSizeHint();
     Platform::Rect rect = {0, 0, hint.width(), hint.height()};
-    Platform::clientRect(hHost, &rect);
+    Platform::clientRect(host, &rect);
     move(QPoint(rect.left, rect.top));
     resize(QSize(rect.right - rect.left, rect.bottom - rect.top));
 }
 
 bool Pelko2F::nativeEvent(const QByteArray&, void* message, long*)
 {
-    if (!message)
-        return false;
     switch (Platform::classify(message)) {
     case Platform::MessageDestroy:
     case Platform::MessageSystemCommand:

@@ -39,7 +39,8 @@ void setParent(HWND hChild, HWND hParent);
 // hWindow names no window.
 bool clientRect(HWND hWindow, Rect* pRect);
 
-// Sorts a native message as handed to QWidget::nativeEvent.
+// Sorts a native message as handed to QWidget::nativeEvent; a null
+// message is MessageOther.
 Message classify(const void* pMessage);
 
 } // namespace Platform

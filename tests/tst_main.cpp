@@ -17,8 +17,23 @@ namespace {
 
 std::function<void()> inLoop;
 
+// Logs each full-screen window as it is shown, beside the fake layer's
+// entries of its construction.
+class ShowLogger : public QObject
+{
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Show && pObject->inherits("Pelko1F"))
+            FakePlatform::log().push_back("shown");
+        return false;
+    }
+};
+
 void queueInLoop()
 {
+    static ShowLogger logger;
+    QCoreApplication::instance()->installEventFilter(&logger);
     if (inLoop)
         QMetaObject::invokeMethod(QCoreApplication::instance(), inLoop, Qt::QueuedConnection);
 }
@@ -93,9 +108,9 @@ void TestMain::mode()
         QCOMPARE(name, window);
 }
 
-// Windows built and announced before the loop, one per screen in place,
-// and after it each announcement lowered before its window goes, the last
-// window first.
+// Every window built and announced before any is shown, then all shown,
+// one per screen in place, before the loop; after it each announcement
+// lowered before its window goes, the last window first.
 void TestMain::fullScreenLifecycle()
 {
     std::vector<std::string>& log = FakePlatform::log();
@@ -125,6 +140,7 @@ void TestMain::fullScreenLifecycle()
         QCOMPARE(iScreens, 2);
 
     std::vector<std::string> expected(size_t(iScreens), "running 1");
+    expected.insert(expected.end(), size_t(iScreens), "shown");
     expected.push_back("loop");
     expected.push_back("loop ended");
     for (int j = iScreens - 1; j >= 0; --j) {

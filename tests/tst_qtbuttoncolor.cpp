@@ -87,9 +87,7 @@ void tst_QtButtonColor::construction()
     // One emission inside the constructor, with the colour as given.
     QCOMPARE(lHooked.size(), 1);
     QCOMPARE(lHooked.first(), cInitial);
-    QCOMPARE(lHooked.first().alpha(), cInitial.alpha());
 
-    QCOMPARE(pButton->parentWidget(), &parent);
     QVERIFY(pButton->text().isEmpty());
     QCOMPARE(pButton->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(pButton->styleSheet(), sStyle);

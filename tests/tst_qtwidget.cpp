@@ -27,6 +27,20 @@ protected:
     void animate() override { ++iSteps; }
 };
 
+// On a screen with more dots per inch along x than along y.
+class SkewedCanvas : public Canvas
+{
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        if (metric == PdmDpiX)
+            return 120;
+        if (metric == PdmDpiY)
+            return 96;
+        return Canvas::metric(metric);
+    }
+};
+
 } // namespace
 
 class TestQtWidget : public QObject
@@ -109,11 +123,9 @@ void TestQtWidget::emptyAndBackAgain()
 
 void TestQtWidget::minimumSizeHint()
 {
-    // Two logical inches each way; the offscreen platform has 100 dpi.
-    Canvas canvas;
-    QCOMPARE(canvas.logicalDpiX(), 100);
-    QCOMPARE(canvas.logicalDpiY(), 100);
-    QCOMPARE(canvas.minimumSizeHint(), QSize(200, 200));
+    // Two logical inches each way, each axis by its own dots per inch.
+    SkewedCanvas canvas;
+    QCOMPARE(canvas.minimumSizeHint(), QSize(240, 192));
     canvas.resizeTo(QSize(40, 30));  // bounds layouts, not the widget
     QCOMPARE(canvas.size(), QSize(40, 30));
 }

@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
@@ -85,13 +87,13 @@ QGroupBox* Pelko3F::createPreview()
     QFont fontMedium;
     fontMedium.setFamily("Times new roman");
     fontMedium.setPixelSize(pPreview->logicalDpiY() / 5);
-    QLabel* pLabelPerson = new QLabel("Kim R. Placeholder", pPreview);
+    QLabel* pLabelPerson = new QLabel("Pelko contributors", pPreview);
     pLabelPerson->setFont(fontMedium);
     pLabelPerson->setStyleSheet(sLabelStyle);
 
     QFont fontSmall;
     fontSmall.setPixelSize(logicalDpiY() / 7);
-    QLabel* pLabelProfession = new QLabel("Swarm engineer", pPreview);
+    QLabel* pLabelProfession = new QLabel("Swarm builders", pPreview);
     pLabelProfession->setFont(fontSmall);
     pLabelProfession->setStyleSheet(sLabelStyle);
 
@@ -101,7 +103,7 @@ QGroupBox* Pelko3F::createPreview()
     pLabelResearch->setFont(fontSmall);
     pLabelResearch->setStyleSheet(sLabelStyle);
 
-    QLabel* pLabelContact = new QLabel("kim.place@example.org", pPreview);
+    QLabel* pLabelContact = new QLabel("pelko@example.invalid", pPreview);
     pLabelContact->setFont(fontSmall);
     pLabelContact->setStyleSheet(sLabelStyle);
 
@@ -125,7 +127,14 @@ void Pelko3F::slotButtonColor(const QColor& _cColor)
 
 void Pelko3F::slotOk()
 {
-    pPreview->saveSettings();
+    if (!pPreview->saveSettings()) {
+        // Stay open with the user's choices: Cancel still leaves, and OK
+        // can be pressed again once the folder is fixed.
+        QMessageBox::warning(this, QCoreApplication::applicationName(),
+                             QString("The settings were not saved: %1 could not be written.")
+                                 .arg(QDir::toNativeSeparators(pPreview->settingsFile())));
+        return;
+    }
     accept();
 }
 

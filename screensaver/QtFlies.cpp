@@ -128,20 +128,35 @@ void QtFlies::setFlies(const int& _iCount)
 
 void QtFlies::loadSettings()
 {
-    if (!QFile::exists(sFile)) {
-        setFlies(1000);
-        return;
+    if (QFile::exists(sFile)) {
+        QSettings settings(sFile, QSettings::IniFormat);
+        // A file that cannot be read at all is no file, not one without
+        // keys: that would give invisible flies, and none of them.
+        if (settings.status() != QSettings::AccessError) {
+            cColor = QColor(settings.value("Color").toString());
+            setFlies(settings.value("Fly").toInt());
+            return;
+        }
     }
-    QSettings settings(sFile, QSettings::IniFormat);
-    cColor = QColor(settings.value("Color").toString());
-    setFlies(settings.value("Fly").toInt());
+    setFlies(1000);
 }
 
-void QtFlies::saveSettings()
+bool QtFlies::saveSettings()
 {
     QSettings settings(sFile, QSettings::IniFormat);
     settings.setValue("Color", QVariant(cColor));
     settings.setValue("Fly", count());
+    // Written here rather than when settings goes, to learn whether it was.
+    // Qt writes through a temporary file, so a failure leaves no partial
+    // file. A file that was no INI before reports a format error, yet is
+    // written all the same.
+    settings.sync();
+    return settings.status() != QSettings::AccessError;
+}
+
+const QString& QtFlies::settingsFile() const
+{
+    return sFile;
 }
 
 void QtFlies::newTargets()

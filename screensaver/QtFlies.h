@@ -55,7 +55,9 @@ public:
     QColor color() const;
     void setColor(const QColor& _cColor);
     void setFlies(const int& _iCount);
-    void saveSettings();
+    // False where Pelko.ini could not be written; the file is left as it was.
+    bool saveSettings();
+    const QString& settingsFile() const;
 
     // A hand-edited "Fly" beyond this is read as this many flies.
     static constexpr int iMaxFlies = 100000;

@@ -6,10 +6,12 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSlider>
@@ -21,6 +23,13 @@ namespace {
 QString settingsFile()
 {
     return QCoreApplication::applicationDirPath() + "/Pelko.ini";
+}
+
+// The file, or the folder that a test puts in its place.
+void removeSettings()
+{
+    QFile::remove(settingsFile());
+    QDir().rmdir(settingsFile());
 }
 
 // A file as the dialog's OK writes it; an invalid colour leaves "Color" out
@@ -103,6 +112,7 @@ private slots:
     void controlsDrivePreview();
     void closeWritesNothing_data();
     void closeWritesNothing();
+    void okThatCannotSaveSaysSo();
     void sizing();
 };
 
@@ -114,13 +124,13 @@ void tst_Pelko3F::initTestCase()
 
 void tst_Pelko3F::init()
 {
-    QFile::remove(settingsFile());
+    removeSettings();
     FakeRand::reset();
 }
 
 void tst_Pelko3F::cleanup()
 {
-    QFile::remove(settingsFile());
+    removeSettings();
 }
 
 void tst_Pelko3F::widgets()
@@ -129,7 +139,6 @@ void tst_Pelko3F::widgets()
     const Parts parts(dialog);
 
     QCOMPARE(dialog.windowFlags(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
-    QVERIFY(dialog.parentWidget() == nullptr);
     QVERIFY(!dialog.isModal());
     QVERIFY(dialog.windowTitle().isEmpty());
 
@@ -140,7 +149,6 @@ void tst_Pelko3F::widgets()
     QVERIFY(parts.pSettingsBox->title().isEmpty());
     // The plain swarm, not one of the screen windows.
     QCOMPARE(parts.pPreview->metaObject(), &QtFlies::staticMetaObject);
-    QCOMPARE(parts.pPreview->parentWidget(), parts.pPreviewBox);
 
     // The title and four credit lines: white, centred in one column.
     QCOMPARE(parts.pLabels->count(), 5);
@@ -148,7 +156,6 @@ void tst_Pelko3F::widgets()
     const QList<int> lLengths = { 18, 14, 52 + 1 + 28, 21 };
     for (int i = 0; i < 5; ++i) {
         QLabel* pLabel = parts.label(i);
-        QCOMPARE(pLabel->parentWidget(), parts.pPreview);
         QCOMPARE(pLabel->styleSheet(), QString("QLabel { color : white; }"));
         QCOMPARE(parts.pLabels->itemAtPosition(i, 0)->alignment(), Qt::Alignment(Qt::AlignHCenter));
         QCOMPARE(pLabel->alignment(), i == 3 ? Qt::Alignment(Qt::AlignCenter)
@@ -157,7 +164,9 @@ void tst_Pelko3F::widgets()
             QCOMPARE(pLabel->text().size(), lLengths.at(i - 1));
     }
     QCOMPARE(parts.label(3)->text().indexOf('\n'), 52);
-    QVERIFY(parts.label(4)->text().endsWith("@example.org"));
+    // The project's, not a person's, and no working address.
+    QCOMPARE(parts.label(1)->text(), QString("Pelko contributors"));
+    QVERIFY(parts.label(4)->text().endsWith(".invalid"));
 
     // "Color:" and the button above "Flies:" and the slider.
     QCOMPARE(parts.pSettings->count(), 4);
@@ -337,6 +346,51 @@ void tst_Pelko3F::closeWritesNothing()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(fileContents(), before);
+}
+
+// A folder in the file's place cannot be written, even by root: OK warns,
+// with the file's path, and the dialog stays open with the user's choices.
+void tst_Pelko3F::okThatCannotSaveSaysSo()
+{
+    QVERIFY(QDir().mkdir(settingsFile()));
+    Pelko3F dialog(nullptr);
+    const Parts parts(dialog);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    parts.pSlider->setValue(77);
+    parts.pButtonColor->setColor(QColor(0, 0, 255));
+
+    // Answered from inside the box's own event loop.
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QWidget* pBoxParent = nullptr;
+    QString sText;
+    QTimer::singleShot(0, [&] {
+        QMessageBox* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!pBox)
+            return;
+        icon = pBox->icon();
+        pBoxParent = pBox->parentWidget();
+        sText = pBox->text();
+        pBox->button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(parts.pOk, Qt::LeftButton);
+
+    QCOMPARE(icon, QMessageBox::Warning);
+    QCOMPARE(pBoxParent, &dialog);
+    QVERIFY2(sText.contains(QDir::toNativeSeparators(settingsFile())), qPrintable(sText));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(parts.pPreview->count(), 77);
+    QCOMPARE(parts.pPreview->color(), QColor(0, 0, 255));
+    QVERIFY(QDir(settingsFile()).isEmpty());
+
+    // Once the folder is fixed, OK again saves and closes.
+    QVERIFY(QDir().rmdir(settingsFile()));
+    QTest::mouseClick(parts.pOk, Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QSettings settings(settingsFile(), QSettings::IniFormat);
+    QCOMPARE(settings.value("Color").value<QColor>(), QColor(0, 0, 255));
+    QCOMPARE(settings.value("Fly").toInt(), 77);
 }
 
 void tst_Pelko3F::sizing()

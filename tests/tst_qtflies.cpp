@@ -3,7 +3,9 @@
 #include "rand_fake.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QResizeEvent>
 #include <QSettings>
@@ -55,6 +57,13 @@ QString settingsFile()
     return QCoreApplication::applicationDirPath() + "/Pelko.ini";
 }
 
+// The file, or the folder that some tests put in its place.
+void removeSettings()
+{
+    QFile::remove(settingsFile());
+    QDir().rmdir(settingsFile());
+}
+
 void writeFile(const QByteArray& content)
 {
     QFile file(settingsFile());
@@ -94,22 +103,24 @@ private slots:
     void setColor();
     void seededPerSwarm();
 
-    void defaultsWithoutFile();
+    void defaults_data();
+    void defaults();
     void readsFile_data();
     void readsFile();
     void saveRoundTrip_data();
     void saveRoundTrip();
+    void saveFailsLeavingFileAlone();
 };
 
 void TestQtFlies::init()
 {
-    QFile::remove(settingsFile());
+    removeSettings();
     FakeRand::reset();
 }
 
 void TestQtFlies::cleanup()
 {
-    QFile::remove(settingsFile());
+    removeSettings();
 }
 
 void TestQtFlies::plotting_data()
@@ -356,8 +367,10 @@ void TestQtFlies::setColor()
 {
     Swarm swarm;
     swarm.setFlies(1);
-    swarm.setColor(QColor(Qt::red));
-    QCOMPARE(swarm.color(), QColor(Qt::red));
+    // A translucent colour is plotted opaque: no dim, blended flies.
+    const QColor cTranslucentRed(255, 0, 0, 0x80);
+    swarm.setColor(cTranslucentRed);
+    QCOMPARE(swarm.color(), cTranslucentRed);
     swarm.ticks(1);
     const QList<QPoint> points = plotted(*swarm.frame());
     QCOMPARE(points.size(), 1);
@@ -375,12 +388,24 @@ void TestQtFlies::seededPerSwarm()
     QVERIFY(int(FakeRand::lastSeed()) >= before && int(FakeRand::lastSeed()) <= after);
 }
 
-void TestQtFlies::defaultsWithoutFile()
+void TestQtFlies::defaults_data()
 {
+    QTest::addColumn<bool>("bFolder");
+    QTest::newRow("no file") << false;
+    // Cannot be read, even by root, so it is taken for no file.
+    QTest::newRow("a folder in its place") << true;
+}
+
+void TestQtFlies::defaults()
+{
+    QFETCH(bool, bFolder);
+    if (bFolder)
+        QVERIFY(QDir().mkdir(settingsFile()));
     Swarm swarm;
     QCOMPARE(swarm.count(), 1000);
     QCOMPARE(swarm.color(), QColor(Qt::green));
-    QVERIFY(!QFile::exists(settingsFile()));
+    QCOMPARE(QFileInfo::exists(settingsFile()), bFolder);
+    QVERIFY(QDir(settingsFile()).isEmpty());
 }
 
 void TestQtFlies::readsFile_data()
@@ -414,22 +439,29 @@ void TestQtFlies::readsFile()
 
 void TestQtFlies::saveRoundTrip_data()
 {
+    QTest::addColumn<QByteArray>("before");  // empty: no file
     QTest::addColumn<QColor>("color");
     QTest::addColumn<int>("count");
-    QTest::newRow("opaque") << QColor(0x12, 0x34, 0x56) << 77;
-    QTest::newRow("translucent") << QColor(0x12, 0x34, 0x56, 0x80) << 1;
-    QTest::newRow("no flies") << QColor(Qt::green) << 0;
+    QTest::newRow("opaque") << QByteArray() << QColor(0x12, 0x34, 0x56) << 77;
+    QTest::newRow("translucent") << QByteArray() << QColor(0x12, 0x34, 0x56, 0x80) << 1;
+    QTest::newRow("no flies") << QByteArray("Fly=5\n") << QColor(Qt::green) << 0;
+    // Qt calls that a format error, yet writes the file whole.
+    QTest::newRow("over a file that is no INI") << QByteArray("\x01\x02garbage") << QColor(Qt::red) << 3;
 }
 
 void TestQtFlies::saveRoundTrip()
 {
+    QFETCH(QByteArray, before);
     QFETCH(QColor, color);
     QFETCH(int, count);
     {
         Swarm swarm;
         swarm.setColor(color);
         swarm.setFlies(count);
-        swarm.saveSettings();
+        // Written while the swarm runs, so Qt reads it anew when saving.
+        if (!before.isEmpty())
+            writeFile(before);
+        QVERIFY(swarm.saveSettings());
         QVERIFY(QFile::exists(settingsFile()));
     }
     // Written as Qt writes a colour-typed value, readable by plain QSettings.
@@ -444,6 +476,20 @@ void TestQtFlies::saveRoundTrip()
     Swarm next;
     QCOMPARE(next.color(), color);
     QCOMPARE(next.count(), count);
+}
+
+// A folder in the file's place cannot be written, even by root: the save
+// says so and leaves neither a file nor a part of one.
+void TestQtFlies::saveFailsLeavingFileAlone()
+{
+    QVERIFY(QDir().mkdir(settingsFile()));
+    Swarm swarm;
+    swarm.setFlies(5);
+    QVERIFY(!swarm.saveSettings());
+    QVERIFY(QFileInfo(settingsFile()).isDir());
+    QVERIFY(QDir(settingsFile()).isEmpty());
+    const QStringList lLeft = QDir(QCoreApplication::applicationDirPath()).entryList({"Pelko.ini*"});
+    QCOMPARE(lLeft, QStringList{"Pelko.ini"});
 }
 
 QTEST_MAIN(TestQtFlies)

@@ -1,6 +1,7 @@
 #include "xserver.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
@@ -27,6 +28,7 @@ private slots:
     void okStoresChoiceForFullScreen();
     void closeStoresNothing_data();
     void closeStoresNothing();
+    void okThatCannotSaveSaysSo();
 
 private:
     void start(const QStringList& lArguments);
@@ -84,6 +86,7 @@ void tst_E2eSettings::initTestCase()
 void tst_E2eSettings::init()
 {
     QFile::remove(sIni);
+    QDir().rmdir(sIni);
 }
 
 void tst_E2eSettings::cleanup()
@@ -243,6 +246,42 @@ void tst_E2eSettings::closeStoresNothing()
 
     QVERIFY(endsWithExitCode0());
     QVERIFY(!QFile::exists(sIni));
+}
+
+// A folder in the file's place: it cannot be read, so the swarm starts
+// with the defaults, and it cannot be written, even by root, so OK warns
+// and the dialog stays open with the choice until the folder is fixed.
+void tst_E2eSettings::okThatCannotSaveSaysSo()
+{
+    QVERIFY(QDir().mkdir(sIni));
+    start({});
+    dialog = waitForWindow();
+    QVERIFY(!dialog.isEmpty());
+    QVERIFY(waitFor([&] { return countPixels(grab(dialog), rgbGreen) > 100; }));
+
+    // One page up from 1000 on the slider, then Return for OK.
+    clickPreview();
+    xdotool({ "key", "Tab", "Tab", "Tab", "Page_Up", "Return" });
+    const QRect box = waitForWindow(2);
+    QVERIFY2(!box.isEmpty(), "no message box");
+    QVERIFY(dialog.contains(box.center()));
+    QVERIFY(pProcess->state() == QProcess::Running);
+    QVERIFY(QDir(sIni).isEmpty());
+
+    // The box's default button closes it, and the dialog is still there.
+    const QPoint spot = box.bottomLeft() + QPoint(10, -10);
+    xdotool({ "mousemove", QString::number(spot.x()), QString::number(spot.y()), "click", "1" });
+    xdotool({ "key", "Return" });
+    QVERIFY(waitForWindow(1) == dialog);
+    QVERIFY(pProcess->state() == QProcess::Running);
+
+    QVERIFY(QDir().rmdir(sIni));
+    clickPreview();
+    xdotool({ "key", "Return" });
+    QVERIFY(endsWithExitCode0());
+    QSettings settings(sIni, QSettings::IniFormat);
+    QCOMPARE(QColor(settings.value("Color").toString()), QColor(Qt::green));
+    QCOMPARE(settings.value("Fly").toInt(), 1500);
 }
 
 PELKO_E2E_MAIN(tst_E2eSettings, OneScreen)

@@ -87,6 +87,17 @@ struct Parts
     QPushButton* pCancel;
 };
 
+// Shows the dialog and tries 77 blue flies in it, as a user would.
+bool showAndTryBlue77(Pelko3F& dialog, const Parts& parts)
+{
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        return false;
+    parts.pSlider->setValue(77);
+    parts.pButtonColor->setColor(QColor(0, 0, 255));
+    return true;
+}
+
 bool sameIcon(const QIcon& icon, QStyle::StandardPixmap standard)
 {
     const QIcon expected = QApplication::style()->standardIcon(standard, nullptr, nullptr);
@@ -333,10 +344,7 @@ void tst_Pelko3F::closeWritesNothing()
     const QByteArray before = fileContents();
     Pelko3F dialog(nullptr);
     const Parts parts(dialog);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    parts.pSlider->setValue(77);
-    parts.pButtonColor->setColor(QColor(0, 0, 255));
+    QVERIFY(showAndTryBlue77(dialog, parts));
 
     if (bEscape)
         QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -355,10 +363,7 @@ void tst_Pelko3F::okThatCannotSaveSaysSo()
     QVERIFY(QDir().mkdir(settingsFile()));
     Pelko3F dialog(nullptr);
     const Parts parts(dialog);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    parts.pSlider->setValue(77);
-    parts.pButtonColor->setColor(QColor(0, 0, 255));
+    QVERIFY(showAndTryBlue77(dialog, parts));
 
     // Answered from inside the box's own event loop.
     QMessageBox::Icon icon = QMessageBox::NoIcon;
